@@ -1,0 +1,47 @@
+// The main of a fuzz target built without libFuzzer: runs the target once on every file named
+// on the command line (a folder stands for the files in it), so the ordinary sanitizer build
+// replays the corpora. Exits 0 when every input ran; a fault aborts through the sanitizers.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FuzzTarget.h"
+
+namespace {
+
+int Replay(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", file.c_str());
+    return 1;
+  }
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int failures = 0;
+  int inputs = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::filesystem::path path(argv[i]);
+    if (std::filesystem::is_directory(path)) {
+      for (const auto& entry : std::filesystem::directory_iterator(path)) {
+        if (!entry.is_regular_file()) continue;
+        failures += Replay(entry.path());
+        ++inputs;
+      }
+    } else {
+      failures += Replay(path);
+      ++inputs;
+    }
+  }
+  std::printf("replayed %d inputs\n", inputs);
+  return failures == 0 && inputs > 0 ? 0 : 1;
+}
