@@ -143,5 +143,65 @@ TEST(ConnectionReuse, ProxyConnectionServesAnyHost) {
   EXPECT_FALSE(MayReuseConnection({"proxy", 3128, false}, SplitUrl("http://a/"), proxied));
 }
 
+TEST(HttpUrl, HttpsAddressesDefaultToPort443) {
+  const HttpUrl url = SplitUrl("HTTPS://tiles.example.com/cbk?x=1");
+  EXPECT_TRUE(url.IsHttps());
+  EXPECT_FALSE(url.HasPort());
+  EXPECT_EQ(url.EffectivePort(), 443);
+  EXPECT_EQ(SplitUrl("https://h:8443/").EffectivePort(), 8443);
+  EXPECT_FALSE(SplitUrl("http://h/").IsHttps());
+  EXPECT_EQ(SplitUrl("http://h/").EffectivePort(), 80);
+}
+
+TEST(HttpRequest, ConnectRequestForATunnel) {
+  RequestHeaders headers = BrowserLike();
+  headers.ProxyServer = "proxy";
+  EXPECT_EQ(BuildConnectRequest(headers, "tiles.example.com", 443),
+            "CONNECT tiles.example.com:443 HTTP/1.1\r\nHost: tiles.example.com:443\r\n\r\n");
+  headers.ProxyUsername = "Aladdin";
+  headers.ProxyPassword = "open sesame";
+  EXPECT_EQ(BuildConnectRequest(headers, "h", 8443),
+            "CONNECT h:8443 HTTP/1.1\r\nHost: h:8443\r\n"
+            "Proxy-Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n\r\n");
+  // Inside the tunnel the request is the server's: no proxy credentials.
+  EXPECT_EQ(BuildGetRequest(headers, SplitUrl("https://h/"), false).find("Proxy-Authorization"),
+            std::string::npos);
+  headers.ProxyPassword = "a\r\nX: 1";
+  EXPECT_THROW(BuildConnectRequest(headers, "h", 443), HttpClientError);
+}
+
+TEST(ConnectionReuse, TlsSessionServesTheSameOriginUnderTheSameTrust) {
+  RequestHeaders direct;
+  direct.CAFile = "ca.pem";
+  ConnectionTarget open;
+  open.Host = "tiles.example.com";
+  open.Port = 443;
+  open.Tls = true;
+  open.OriginHost = "tiles.example.com";
+  open.OriginPort = 443;
+  open.CaFile = "ca.pem";
+  // Unlike plain http, the service's port-less addresses keep their session.
+  EXPECT_TRUE(MayReuseConnection(open, SplitUrl("https://TILES.example.com/a"), direct));
+  EXPECT_TRUE(MayReuseConnection(open, SplitUrl("https://tiles.example.com:443/a"), direct));
+  EXPECT_FALSE(MayReuseConnection(open, SplitUrl("http://tiles.example.com:443/a"), direct));
+  EXPECT_FALSE(MayReuseConnection(open, SplitUrl("https://tiles.example.com:8443/a"), direct));
+  EXPECT_FALSE(MayReuseConnection(open, SplitUrl("https://other.example.com/a"), direct));
+  RequestHeaders systemTrust;
+  EXPECT_FALSE(MayReuseConnection(open, SplitUrl("https://tiles.example.com/a"), systemTrust));
+
+  RequestHeaders proxied = direct;
+  proxied.ProxyServer = "proxy";
+  proxied.ProxyPort = 3128;
+  ConnectionTarget tunnel = open;
+  tunnel.ViaProxy = true;
+  tunnel.Host = "proxy";
+  tunnel.Port = 3128;
+  EXPECT_TRUE(MayReuseConnection(tunnel, SplitUrl("https://tiles.example.com/b"), proxied));
+  EXPECT_FALSE(MayReuseConnection(tunnel, SplitUrl("https://other.example.com/b"), proxied));
+  EXPECT_FALSE(MayReuseConnection(tunnel, SplitUrl("http://tiles.example.com/b"), proxied));
+  EXPECT_FALSE(MayReuseConnection(open, SplitUrl("https://tiles.example.com/b"), proxied));
+  EXPECT_FALSE(MayReuseConnection(tunnel, SplitUrl("https://tiles.example.com/b"), direct));
+}
+
 }  // namespace
 }  // namespace korvane
